@@ -190,6 +190,8 @@ public:
     State.counters["peak_MiB"] = PeakMiB;
   }
 
+  TMaster& Master() { return *FMaster; }
+
   TNotedMessages* Said = nullptr;
   TNotedProgress* Stepped = nullptr;
 
