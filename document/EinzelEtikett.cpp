@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -137,14 +138,20 @@ void TEinzelEtikett::DeselectAll()
   DoChange();
 }
 
+// Every figure joins as SelectFigure adds one, and the window hears of the
+// change once: told of each, a label of 200,000 figures took seconds.
 void TEinzelEtikett::SelectAll()
 {
   FHost->SelectArrowTool();
   DeselectAll();
-  for (int i = 0; i < FigureList.Count(); ++i)
-    SelectFigure(i);
+  for (TFigure* f : FigureList) {
+    Selection.Add(f);
+    IncKindCount(f);
+  }
+  // Flags and trackers as SelectFigure and then ShowTrackers set them.
   ShowTrackers(true);
   RefreshCommands();
+  DoChange();
 }
 
 void TEinzelEtikett::SelectInRect(TRect Rect)
@@ -153,18 +160,23 @@ void TEinzelEtikett::SelectInRect(TRect Rect)
     std::swap(Rect.Left, Rect.Right);
   if (Rect.Top > Rect.Bottom)
     std::swap(Rect.Top, Rect.Bottom);
+  // By membership rather than the figure's flag, which is clear while the
+  // trackers are hidden: a figure must never enter the selection twice.
+  // Looked up in a set: a search of the selection for each figure took
+  // minutes for a band around 200,000 of them.
+  std::unordered_set<const TFigure*> InSelection(Selection.begin(), Selection.end());
   for (int i = 0; i < FigureList.Count(); ++i) {
     TFigure* f = FigureList[i];
     TRect r;
     f->GetBoundsRect(r);
     if (r.Left < Rect.Left || r.Top < Rect.Top || r.Right > Rect.Right || r.Bottom > Rect.Bottom)
       continue;
-    // By membership rather than the figure's flag, which is clear while the
-    // trackers are hidden: a figure must never enter the selection twice.
-    if (IsSelected(f))
+    if (InSelection.erase(f) > 0) {
       ToggleFigure(i);
-    else
+    } else {
       SelectFigure(i);
+      InSelection.insert(f);
+    }
   }
   RefreshCommands();
 }
@@ -267,12 +279,14 @@ void TEinzelEtikett::ShowTrackers(bool Show)
   if (!Show && !TrackersShown)
     return;
   TrackersShown = Show;
-  for (TFigure* f : Selection) {
-    if (Show)
-      f->Select();
-    else
-      f->Deselect();
-  }
+  // The handles that appear or go are marked for repainting as one
+  // rectangle: the window system keeps every rectangle marked apart, and
+  // the nine handles of each of 200,000 figures took seconds to mark.
+  TRect Area;
+  for (TFigure* f : Selection)
+    Area = UnionOfRects(Area, f->ShowTrackerQuietly(Show));
+  if (!Area.IsEmpty() && Child)
+    Child->InvalidateDeviceRect(Area);
 }
 
 bool TEinzelEtikett::TrackerHitTest(int X, int Y)

@@ -243,6 +243,30 @@ TEST_F(DesignTest, SelectAllUsesTheSelectTool)
   EXPECT_GT(Host.Refreshes, 0);
 }
 
+// Select all on a label of many figures tells the window of the change
+// once, not once for each figure (which took seconds for 200,000), and
+// leaves every figure selected, counted and showing its handles.
+TEST_F(DesignTest, SelectAllTellsTheWindowOnce)
+{
+  AddBoxes(50);
+  int Changes = 0;
+  Design.OnChange = [&](TEinzelEtikett*) { ++Changes; };
+  Host.Refreshes = 0;
+  Design.SelectAll();
+  EXPECT_LE(Changes, 2);
+  EXPECT_LE(Host.Refreshes, 2);
+  ASSERT_EQ(Design.GetSelectedCount(), 50);
+  EXPECT_EQ(Design.SelectedKindCount[fkRechteck], 50);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(Design.GetSelected(i), Design.GetFigure(i));
+    EXPECT_TRUE(Design.GetFigure(i)->Selected);
+    EXPECT_TRUE(Design.GetFigure(i)->Tracker().Visible());
+  }
+  Design.DeselectAll();
+  for (int i = 0; i < 50; ++i)
+    EXPECT_FALSE(Design.GetFigure(i)->Tracker().Visible());
+}
+
 TEST_F(DesignTest, ChangeEventAndModifiedFlag)
 {
   int changes = 0;
