@@ -14,6 +14,7 @@
 #include "core/VXMetaFile.h"
 #include "core/ZRTRotate90DIB.h"
 #include "document/Bild32.h"
+#include "document/ClipboardPicture.h"
 #include "document/Clipboard.h"
 #include "document/EtikettFiler.h"
 #include "document/ExportCanvas.h"
@@ -1098,8 +1099,8 @@ TEST_F(ExportTest, ExportedMetafileLooksLikeTheBitmap)
   EXPECT_LT(Differing(G.scaled(Bitmap.size()), nullptr, 2), Area / 50);
 }
 
-// A figure far larger than any bitmap still copies: the figures go without
-// the picture.
+// A figure far larger than any bitmap still copies: the figures go with a
+// picture at the resolution that fits the picture's bound.
 TEST_F(ExportTest, HugeFigureCopiesWithoutPicture)
 {
   // As wide as a document may hold a figure: 1 km.
@@ -1108,7 +1109,8 @@ TEST_F(ExportTest, HugeFigureCopiesWithoutPicture)
   Design.CopyToClipboard();
   const QMimeData* M = Clip().mimeData();
   EXPECT_TRUE(M->hasFormat(FigureMimeType));
-  EXPECT_FALSE(M->hasImage());
+  const QImage Picture = qvariant_cast<QImage>(M->imageData());
+  EXPECT_LE(qint64(Picture.width()) * Picture.height(), ClipboardPictureMaxPixels);
   TEtikettFiler F(&Ctx);
   EXPECT_NEAR(PlaceableSize(*F.RenderSelectionToMetafile()).height(), 10 / 25.4 * 96 + 1, 3);
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());
