@@ -184,16 +184,26 @@ bool TEtikettFiler::CopyToClipboard()
     SetStream(nullptr);
     return S.buffer();
   };
-  // Other programs get a picture of the figures fit for print, drawn from
-  // the records (the ones with every letter) only when one asks for it:
-  // drawn here at once, a copy of 200,000 WordArts took two minutes.
-  auto Mime = std::make_unique<TFigureMimeData>(WithFull ? FigureFullTextMimeType : FigureMimeType, WithFull,
-                                                SelectionPaintOrder(*D));
+  auto Mime = std::make_unique<TFigureMimeData>();
   Mime->setData(FigureMimeType, Records(false, PlainBytes));
   if (WithFull)
     Mime->setData(FigureFullTextMimeType, Records(true, FullBytes));
+  try {
+    CopyBitmapToClipboard(*Mime, WithFull);
+  } catch (const std::exception&) {
+    // The figures alone still paste here.
+  }
   Clipboard()->setMimeData(Mime.release());
   return true;
+}
+
+// Other programs get a picture of the figures fit for print, drawn from the
+// records (the ones with every letter) only when one asks for it: drawn
+// here at once, a copy of 200,000 WordArts took two minutes.
+void TEtikettFiler::CopyBitmapToClipboard(TFigureMimeData& Mime, bool FullText)
+{
+  Mime.OfferPicture(FullText ? FigureFullTextMimeType : FigureMimeType, FullText,
+                    SelectionPaintOrder(*Design()));
 }
 
 // The selected figures' places in the selection, in drawing order.

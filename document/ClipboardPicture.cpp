@@ -1,6 +1,8 @@
 #include "document/ClipboardPicture.h"
 
 #include "core/CodePage.h"
+#include "core/Exception.h"
+#include "core/Numerics.h"
 #include "core/ScaleCanvas.h"
 #include "document/DocumentContext.h"
 #include "document/EtikettFiler.h"
@@ -48,15 +50,60 @@ private:
 // The window system draws no side longer than this.
 constexpr qint64 ClipboardPictureMaxSide = 30000;
 
-TRect UnionOfDeviceRects(const TRect& A, const TRect& B)
+// The box of the figures drawn so far: a figure's rectangle counts when it
+// reaches across in one direction at least (a line along an axis, a thin
+// figure made smaller than a pixel high).
+void AddToClipboardPictureBox(std::optional<TRect>& Box, const TRect& R)
 {
-  if (B.IsEmpty())
-    return A;
-  if (A.IsEmpty())
-    return B;
-  return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
-          std::max(A.Bottom, B.Bottom)};
+  if (R.Right <= R.Left && R.Bottom <= R.Top)
+    return;
+  if (!Box) {
+    Box = R;
+    return;
+  }
+  Box = TRect(std::min(Box->Left, R.Left), std::min(Box->Top, R.Top), std::max(Box->Right, R.Right),
+              std::max(Box->Bottom, R.Bottom));
 }
+
+// The copied records, read a figure at a time from where one starts.
+class TClipboardRecordReader
+{
+public:
+  TClipboardRecordReader(const QByteArray& Records, TDocumentContext& Context, bool FullText)
+    : FFiler(&Context, &FIn)
+  {
+    FIn.setData(Records);
+    FIn.open(QIODevice::ReadOnly);
+    FFiler.TagMessages = false;
+    FFiler.Silent = true;
+    if (FullText)
+      FScope.emplace();
+  }
+  void Rewind() { FIn.seek(0); }
+  // Where the next record starts.
+  qint64 Position() const { return FFiler.ReadPosition(); }
+  // The figure of the record at the read position; false at the end. A
+  // record that does not read throws.
+  bool Next(std::unique_ptr<TFigure>& F)
+  {
+    const bool More = FFiler.ReadFigure(F);
+    if (FFiler.InvalidElement)
+      throw Exception(QStringLiteral("The copied figures do not read."));
+    return More;
+  }
+  std::unique_ptr<TFigure> At(qint64 Start)
+  {
+    std::unique_ptr<TFigure> F;
+    if (!FIn.seek(Start) || !Next(F) || !F)
+      throw Exception(QStringLiteral("The copied figures do not read."));
+    return F;
+  }
+
+private:
+  QBuffer FIn;
+  TEtikettFiler FFiler;
+  std::optional<TFullTextRecords> FScope;
+};
 
 } // namespace
 
@@ -67,92 +114,97 @@ QImage DrawClipboardRecords(const QByteArray& Records, bool FullText, const std:
   TExportBMPCanvas Export(Bitmap);
   TScaleCanvas& S = *Export.Canvas;
   TClipboardPictureContext Context(S);
-  std::vector<std::unique_ptr<TFigure>> Figures;
-  {
-    QBuffer In;
-    In.setData(Records);
-    In.open(QIODevice::ReadOnly);
-    TEtikettFiler Filer(&Context, &In);
-    Filer.TagMessages = false;
-    std::optional<TFullTextRecords> Scope;
-    if (FullText)
-      Scope.emplace();
-    try {
-      std::unique_ptr<TFigure> F;
-      while (Filer.ReadFigure(F))
-        if (F)
-          Figures.push_back(std::move(F));
-    } catch (const std::exception&) {
-      return QImage();
-    }
-    if (Filer.InvalidElement)
-      return QImage();
-  }
-  if (Figures.empty())
-    return QImage();
-  std::vector<TFigure*> Order;
-  Order.reserve(Figures.size());
-  if (PaintOrder.size() == Figures.size()) {
-    for (int i : PaintOrder)
-      if (i >= 0 && size_t(i) < Figures.size())
-        Order.push_back(Figures[size_t(i)].get());
-  }
-  if (Order.size() != Figures.size()) {
-    Order.clear();
-    for (const std::unique_ptr<TFigure>& F : Figures)
-      Order.push_back(F.get());
-  }
   // The figures' box as the screen's export measures it, at the wanted
   // resolution: a zoom over the screen's.
   const double ScreenDpi = double(S.PixelsPerMMY) * 25.4;
-  if (!(ScreenDpi > 0))
+  if (!(ScreenDpi > 0) || Dpi <= 0 || MaxPixels <= 0)
     return QImage();
   double Zoom = Dpi / ScreenDpi;
-  S.SetZoom(float(Zoom));
-  auto Box = [&] {
-    TRect R;
-    for (TFigure* F : Order) {
-      TRect r;
-      F->GetDeviceRect(S, r);
-      R = UnionOfDeviceRects(R, r);
-    }
-    return R;
-  };
-  TRect R = Box();
-  auto Extent = [](int A, int B) { return qint64(B) - A + 2; };
-  qint64 W = Extent(R.Left, R.Right), H = Extent(R.Top, R.Bottom);
-  if (W <= 2 || H <= 2)
-    return QImage();
-  // Fewer dots for a box that would pass the bound, measured anew there.
-  if (W * H > MaxPixels || W > ClipboardPictureMaxSide || H > ClipboardPictureMaxSide) {
-    const double F =
-      std::min({std::sqrt(double(MaxPixels) / (double(W) * double(H))),
-                double(ClipboardPictureMaxSide) / double(W), double(ClipboardPictureMaxSide) / double(H)}) *
-      0.98;
-    Zoom *= F;
+  try {
+    TClipboardRecordReader In(Records, Context, FullText);
+    // Each pass reads the figures anew and lets each go once it is
+    // measured or drawn; the one before stays until the next is read, so
+    // that copies of one picture in a row share its pixels.
+    std::vector<qint64> Starts;
+    const auto Box = [&] {
+      std::optional<TRect> R;
+      std::unique_ptr<TFigure> F, Before;
+      const bool First = Starts.empty();
+      for (qint64 At = In.Position(); In.Next(F); At = In.Position()) {
+        if (!F)
+          continue;
+        if (First)
+          Starts.push_back(At);
+        TRect r;
+        F->GetDeviceRect(S, r);
+        AddToClipboardPictureBox(R, r);
+        Before = std::move(F);
+      }
+      return R;
+    };
+    const auto Extent = [](int A, int B) { return qint64(B) - A + 2; };
+    const auto Fits = [&](qint64 W, qint64 H) {
+      return W * H <= MaxPixels && W <= ClipboardPictureMaxSide && H <= ClipboardPictureMaxSide;
+    };
     S.SetZoom(float(Zoom));
-    R = Box();
-    W = Extent(R.Left, R.Right);
-    H = Extent(R.Top, R.Bottom);
-    if (W * H > MaxPixels || W > ClipboardPictureMaxSide || H > ClipboardPictureMaxSide || W <= 0 || H <= 0)
+    std::optional<TRect> R = Box();
+    if (!R)
       return QImage();
+    qint64 W = Extent(R->Left, R->Right), H = Extent(R->Top, R->Bottom);
+    // Fewer dots for a box that would pass the bound, measured anew there.
+    if (!Fits(W, H)) {
+      Zoom *=
+        std::min({std::sqrt(double(MaxPixels) / (double(W) * double(H))),
+                  double(ClipboardPictureMaxSide) / double(W), double(ClipboardPictureMaxSide) / double(H)}) *
+        0.98;
+      S.SetZoom(float(Zoom));
+      In.Rewind();
+      R = Box();
+      if (!R)
+        return QImage();
+      W = Extent(R->Left, R->Right);
+      H = Extent(R->Top, R->Bottom);
+      if (!Fits(W, H))
+        return QImage();
+    }
+    Export.SetSize(int(W), int(H));
+    S.SetPhysOffsetX(R->Left);
+    S.SetPhysOffsetY(R->Top);
+    S.ClipBox = TRect(0, 0, int(W), int(H));
+    std::vector<size_t> Order;
+    Order.reserve(Starts.size());
+    if (PaintOrder.size() == Starts.size())
+      for (int i : PaintOrder)
+        if (i >= 0 && size_t(i) < Starts.size())
+          Order.push_back(size_t(i));
+    if (Order.size() != Starts.size()) {
+      Order.clear();
+      for (size_t i = 0; i < Starts.size(); ++i)
+        Order.push_back(i);
+    }
+    std::unique_ptr<TFigure> Before;
+    for (size_t i : Order) {
+      std::unique_ptr<TFigure> F = In.At(Starts[i]);
+      F->PaintToExport(Export);
+      Before = std::move(F);
+    }
+  } catch (const std::exception&) {
+    return QImage();
   }
-  Export.SetSize(int(W), int(H));
-  S.SetPhysOffsetX(R.Left);
-  S.SetPhysOffsetY(R.Top);
-  S.ClipBox = TRect(0, 0, int(W), int(H));
-  for (TFigure* F : Order)
-    F->PaintToExport(Export);
   QImage Picture = Bitmap.TakeImage();
-  const int DotsPerMetre = int(std::lround(Zoom * ScreenDpi / 0.0254));
+  const int DotsPerMetre = Round(Zoom * ScreenDpi / 0.0254);
   Picture.setDotsPerMeterX(DotsPerMetre);
   Picture.setDotsPerMeterY(DotsPerMetre);
   return Picture;
 }
 
-TFigureMimeData::TFigureMimeData(QString RecordsType, bool FullText, std::vector<int> PaintOrder)
-  : FRecordsType(std::move(RecordsType)), FFullText(FullText), FPaintOrder(std::move(PaintOrder))
-{}
+void TFigureMimeData::OfferPicture(QString RecordsType, bool FullText, std::vector<int> PaintOrder)
+{
+  FRecordsType = std::move(RecordsType);
+  FFullText = FullText;
+  FPaintOrder = std::move(PaintOrder);
+  FOffered = true;
+}
 
 namespace {
 
@@ -167,18 +219,19 @@ const QString& QtImageType()
 QStringList TFigureMimeData::formats() const
 {
   QStringList F = QMimeData::formats();
-  F << QtImageType();
+  if (FOffered)
+    F << QtImageType();
   return F;
 }
 
 bool TFigureMimeData::hasFormat(const QString& Type) const
 {
-  return Type == QtImageType() || QMimeData::hasFormat(Type);
+  return (FOffered && Type == QtImageType()) || QMimeData::hasFormat(Type);
 }
 
 QVariant TFigureMimeData::retrieveData(const QString& Type, QMetaType Wanted) const
 {
-  if (Type != QtImageType())
+  if (!FOffered || Type != QtImageType())
     return QMimeData::retrieveData(Type, Wanted);
   // Not while the program ends (the system's clipboard keeper asks then,
   // after the windows are gone) nor from within the drawing itself.

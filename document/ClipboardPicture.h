@@ -11,27 +11,32 @@
 // (the copy itself only writes the records).
 //
 // The picture is cropped to the figures as the screen's export is, drawn
-// at PictureDpi and written with that resolution (a PNG says it), unless
-// it would pass PictureMaxPixels: then at the resolution that fits.
+// at ClipboardPictureDpi and written with that resolution (a PNG says it),
+// unless it would pass ClipboardPictureMaxPixels: then at the resolution
+// that fits.
 inline constexpr int ClipboardPictureDpi = 300;
 inline constexpr qint64 ClipboardPictureMaxPixels = qint64(16) << 20;
 
 // Records: figure records as the clipboard holds them (one 0 byte after
 // the last), in the order they were selected; FullText: their texts are
 // UTF-8. PaintOrder: the records' indexes in drawing order (bottom
-// first); empty: their own order. A null image when they do not read
-// (they are this program's own, so they do) or hold nothing to draw.
+// first); empty: their own order. The records are read one at a time, a
+// figure drawn and let go before the next is read, so the picture costs
+// the memory of its pixels, not of a second copy of the figures. A null
+// image when they do not read (they are this program's own, so they do) or
+// hold nothing to draw.
 QImage DrawClipboardRecords(const QByteArray& Records, bool FullText, const std::vector<int>& PaintOrder,
                             int Dpi = ClipboardPictureDpi, qint64 MaxPixels = ClipboardPictureMaxPixels);
 
 // The copied figures on the clipboard: their records under the program's
-// own types, set as data, and a picture ("application/x-qt-image", which
-// the window system offers as PNG, BMP and other picture types) drawn
-// from RecordsType's records the first time it is asked for, then kept.
+// own types, set as data, and, once OfferPicture was called, a picture
+// ("application/x-qt-image", which the window system offers as PNG, BMP
+// and other picture types) drawn from RecordsType's records the first time
+// it is asked for, then kept.
 class TFigureMimeData : public QMimeData
 {
 public:
-  TFigureMimeData(QString RecordsType, bool FullText, std::vector<int> PaintOrder);
+  void OfferPicture(QString RecordsType, bool FullText, std::vector<int> PaintOrder);
 
   QStringList formats() const override;
   bool hasFormat(const QString& Type) const override;
@@ -42,8 +47,9 @@ protected:
   QVariant retrieveData(const QString& Type, QMetaType Wanted) const override;
 
 private:
+  bool FOffered = false;
   QString FRecordsType;
-  bool FFullText;
+  bool FFullText = false;
   std::vector<int> FPaintOrder;
   mutable QImage FPicture;
   mutable bool FDrawn = false;

@@ -15,6 +15,7 @@
 
 class TDocumentContext;
 class TFigure;
+class TFigureMimeData;
 class TEinzelEtikett;
 class TDocumentWindow;
 class TExportCanvas;
@@ -296,6 +297,9 @@ public:
   // the records pass what a document may hold (DocumentLimit,
   // "IDS_COPYTOOLARGE"): they are counted before they are made.
   bool CopyToClipboard();
+  // Offers Mime's picture for other programs, drawn from the records under
+  // FigureFullTextMimeType when FullText, else FigureMimeType.
+  void CopyBitmapToClipboard(TFigureMimeData& Mime, bool FullText);
   // The indexes into D's selection of its selected figures, in drawing
   // order (bottom first).
   static std::vector<int> SelectionPaintOrder(const TEinzelEtikett& D);

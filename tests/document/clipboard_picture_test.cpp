@@ -2,6 +2,7 @@
 // offers, read back as they read it (PNG bytes, decoded by barcode readers).
 #include "design_fixture.h"
 
+#include "common/PeakMemory.h"
 #include "core/ZRTRotate90DIB.h"
 #include "document/Barcode.h"
 #include "document/Bild32.h"
@@ -190,6 +191,21 @@ TEST_F(ClipboardPictureTest, ThePictureDrawsInTheDesignsOrder)
   const QColor Overlap = Picture.pixelColor(int(15 * PerMM), Picture.height() / 2);
   EXPECT_EQ(Overlap, QColor(Qt::blue)) << Overlap.name().toStdString();
   EXPECT_EQ(Picture.pixelColor(int(5 * PerMM), Picture.height() / 2), QColor(Qt::red));
+}
+
+// The picture is drawn from the records a figure at a time: drawing it
+// takes about its own pixels (a 40 mm square at 300 dpi, under 1 MB, and
+// its PNG), not a second copy of the 40,000 figures copied (some 28 MB).
+TEST_F(ClipboardPictureTest, ThePictureHoldsOneCopiedFigureAtATime)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr int Side = 200;
+  for (int i = 0; i < Side * Side; ++i)
+    AddFilled(5 + (i % Side) * 0.2, 5 + (i / Side) * 0.2, 0.15, 0.15, clRed);
+  Design.SelectAll();
+  ASSERT_TRUE(Design.CopyToClipboard());
+  EXPECT_EXIT(peak_memory::ExitWithPeak([&] { return AskedPng().width() > 40 / 25.4 * 300; }, 8 << 10),
+              testing::ExitedWithCode(0), "");
 }
 
 // Copy writes the records alone: the picture is drawn when a program asks
