@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -160,23 +161,50 @@ void TEinzelEtikett::SelectInRect(TRect Rect)
     std::swap(Rect.Left, Rect.Right);
   if (Rect.Top > Rect.Bottom)
     std::swap(Rect.Top, Rect.Bottom);
-  // By membership rather than the figure's flag, which is clear while the
+  // Each figure the band holds is toggled: the selected ones leave the
+  // selection, the others join it after the rest, in drawing order. By
+  // membership rather than the figure's flag, which is clear while the
   // trackers are hidden: a figure must never enter the selection twice.
-  // Looked up in a set: a search of the selection for each figure took
-  // minutes for a band around 200,000 of them.
+  // All at once, the window told once: toggled one by one, each a search of
+  // the selection and a message to the window, a band around 200,000
+  // figures took minutes.
   std::unordered_set<const TFigure*> InSelection(Selection.begin(), Selection.end());
-  for (int i = 0; i < FigureList.Count(); ++i) {
-    TFigure* f = FigureList[i];
+  std::unordered_set<const TFigure*> Leaving;
+  std::vector<TFigure*> Joining;
+  for (TFigure* f : FigureList) {
     TRect r;
     f->GetBoundsRect(r);
     if (r.Left < Rect.Left || r.Top < Rect.Top || r.Right > Rect.Right || r.Bottom > Rect.Bottom)
       continue;
-    if (InSelection.erase(f) > 0) {
-      ToggleFigure(i);
-    } else {
-      SelectFigure(i);
-      InSelection.insert(f);
+    if (InSelection.count(f) > 0)
+      Leaving.insert(f);
+    else
+      Joining.push_back(f);
+  }
+  if (!Leaving.empty() || !Joining.empty()) {
+    TRect Area;
+    if (!Leaving.empty()) {
+      TFigureList Kept;
+      for (TFigure* f : Selection) {
+        if (Leaving.count(f) == 0) {
+          Kept.Add(f);
+          continue;
+        }
+        Area = UnionOfRects(Area, f->ShowTrackerQuietly(false));
+        DecKindCount(f);
+      }
+      Selection.Assign(Kept);
     }
+    for (TFigure* f : Joining) {
+      Selection.Add(f);
+      f->SetSelected(true);
+      IncKindCount(f);
+    }
+    if (!Area.IsEmpty() && Child)
+      Child->InvalidateDeviceRect(Area);
+    if (Selection.Count() == 0)
+      ShowTrackers(false);
+    DoChange();
   }
   RefreshCommands();
 }
