@@ -1,11 +1,13 @@
 // What Select all and Copy cost on a label of as many figures of one kind
 // as a document may hold, in the label edition's own window, through its
 // menu commands (Ctrl+A, Ctrl+C), each with the events they leave (the
-// deferred refresh of the commands, the repaint): select_s and copy_s. Then
+// deferred refresh of the commands, the repaint): select_s and copy_s;
+// repaint_cpu is what one repaint of the label costs before them. Then
 // what another program pasting the copy gets: the picture as PNG, made and
 // written as the display's clipboard does when asked (png_s), its size in
 // pixels and bytes; records_MB is this program's own form of the copy.
-// peak_MiB is the growth of the resident set's peak over all of it. The
+// peak_MiB is the growth of the resident set's peak over Select all and
+// Copy, png_peak_MiB its growth while the picture is made. The
 // _cpu counters are the processor time of the same steps, for a machine
 // that other work shares.
 //
@@ -21,6 +23,7 @@
 #include "core/Localizer.h"
 #include "document/Clipboard.h"
 #include "editor/ui/Child.h"
+#include "editor/ui/MMWindow.h"
 #include "editor/ui/Master.h"
 #include "platform/HeapPolicy.h"
 
@@ -81,8 +84,8 @@ void BM_SelectAllCopy(benchmark::State& State, const TKindCase& Case)
   const QString Path = bench::KindDocument(Case, Count, Folder);
   State.counters["figures"] = Count;
   bench::TLabelEditionWindow Window(QDir(Folder).filePath(QStringLiteral("clipboard.pdf")));
-  double SelectS = 0, CopyS = 0, PngS = 0, RecordsMB = 0, PngMB = 0, PeakMiB = 0;
-  double SelectCpu = 0, CopyCpu = 0, PngCpu = 0;
+  double SelectS = 0, CopyS = 0, PngS = 0, RecordsMB = 0, PngMB = 0, PeakMiB = 0, PngPeakMiB = 0;
+  double SelectCpu = 0, CopyCpu = 0, PngCpu = 0, RepaintCpu = 0;
   int PngW = 0, PngH = 0;
   for (auto _ : State) {
     TChild* C = Window.Master().OpenDocument(Path);
@@ -92,6 +95,10 @@ void BM_SelectAllCopy(benchmark::State& State, const TKindCase& Case)
       break;
     }
     QGuiApplication::clipboard()->clear();
+    // What one repaint of the label costs, for Select all to be set against.
+    const double RepaintStart = ThreadCpuSeconds();
+    C->MMWin->viewport()->repaint();
+    RepaintCpu = ThreadCpuSeconds() - RepaintStart;
     peak_memory::TPeakGrowth Peak;
     SelectS = TimedCommand(Window.Master(), "mnuAllesAuswaehlen", SelectCpu);
     CopyS = TimedCommand(Window.Master(), "mnuKopieren", CopyCpu);
@@ -101,8 +108,10 @@ void BM_SelectAllCopy(benchmark::State& State, const TKindCase& Case)
       CloseBenchDocument(C);
       break;
     }
+    PeakMiB = Peak.MiB();
     RecordsMB = double(Mime->data(FigureMimeType).size() + Mime->data(FigureFullTextMimeType).size()) / 1e6;
     // As the display's clipboard answers a program asking for image/png.
+    peak_memory::TPeakGrowth PngPeak;
     QElapsedTimer Clock;
     Clock.start();
     const double PngStart = ThreadCpuSeconds();
@@ -116,12 +125,13 @@ void BM_SelectAllCopy(benchmark::State& State, const TKindCase& Case)
     PngW = Picture.width();
     PngH = Picture.height();
     PngMB = Png.size() / 1e6;
-    PeakMiB = Peak.MiB();
+    PngPeakMiB = PngPeak.MiB();
     CloseBenchDocument(C);
   }
   State.counters["select_s"] = SelectS;
   State.counters["copy_s"] = CopyS;
   State.counters["select_cpu"] = SelectCpu;
+  State.counters["repaint_cpu"] = RepaintCpu;
   State.counters["copy_cpu"] = CopyCpu;
   State.counters["png_cpu"] = PngCpu;
   State.counters["records_MB"] = RecordsMB;
@@ -130,6 +140,7 @@ void BM_SelectAllCopy(benchmark::State& State, const TKindCase& Case)
   State.counters["png_h"] = PngH;
   State.counters["png_MB"] = PngMB;
   State.counters["peak_MiB"] = PeakMiB;
+  State.counters["png_peak_MiB"] = PngPeakMiB;
 }
 
 int RegisterSelectAllCopy()
