@@ -230,6 +230,8 @@ public:
     }
   }
 
+  TMaster& Master() { return *FMaster; }
+
   TNotedMessages* Said = nullptr;
   TNotedProgress* Stepped = nullptr;
 

@@ -21,16 +21,10 @@
 //   QUIRA_BENCH_DOCS=/tmp/kinds QUIRA_BENCH_MAKE_ONLY=1 bench_figurekinds
 //   QUIRA_BENCH_DOCS=/tmp/kinds /usr/bin/time -v bench_figurekinds --benchmark_filter=TCharSymbol
 #include "BenchMain.h"
+#include "KindDocuments.h"
 #include "LabelEditionRun.h"
-#include "ManyFiguresDocument.h"
 
-#include "tests/document/DocFileWindow.h"
-#include "tests/document/DressedFigure.h"
-
-#include "core/FileUtils.h"
 #include "core/Localizer.h"
-#include "document/Bild32.h"
-#include "document/FigureRegistry.h"
 #include "platform/HeapPolicy.h"
 
 #include <QApplication>
@@ -46,72 +40,9 @@
 
 namespace {
 
-constexpr double KindsLabelWidth = 200, KindsLabelHeight = 150;
-
-// The I-th of Count places spread over the label, as centres.
-void KindsSpread(TFigure& F, int I, int Count, double W, double H)
-{
-  int Cols = 1;
-  while (Cols * Cols < Count)
-    ++Cols;
-  const int Rows = (Count + Cols - 1) / Cols;
-  const double DX = KindsLabelWidth / Cols, DY = KindsLabelHeight / Rows;
-  F.SetWidth(W);
-  F.SetHeight(H);
-  F.SetCenterX(DX * (I % Cols + 0.5));
-  F.SetCenterY(DY * (I / Cols + 0.5));
-}
-
-// A registered kind: the class and how many of it the bound takes.
-struct TKindCase
-{
-  uint8_t Code;
-  std::string Name;
-};
-
-const std::vector<TKindCase>& KindCases()
-{
-  static const std::vector<TKindCase> Cases = [] {
-    std::vector<TKindCase> C;
-    for (int Code = 0; Code < 256; ++Code) {
-      const TFigureClass* K = FindFigureClass(uint8_t(Code));
-      if (K && K->Kind >= 0 && K->Create)
-        C.push_back({uint8_t(Code), K->ClassName.toStdString()});
-    }
-    return C;
-  }();
-  return Cases;
-}
-
-// How many figures of the kind the document's bound takes, as a figure
-// of it dressed in Window counts.
-int KindCount(const TKindCase& Case, TestDocumentWindow& Window)
-{
-  std::unique_ptr<TFigure> F = FindFigureClass(Case.Code)->Create(&Window.Ctx);
-  double W = 0, H = 0;
-  DressFigure(*F, W, H);
-  return int(std::max<qint64>(1, DocumentFigureLimit() / std::max<qint64>(1, F->FigureCost())));
-}
-
-// Made once into Folder: a label of Count figures of the kind, each record
-// the dressed figure placed anew (a picture with a picture of its own).
-QString KindDocument(const TKindCase& Case, int Count, const QString& Folder)
-{
-  const QString Path =
-    QDir(Folder).filePath(QStringLiteral("%1_%2.lzq").arg(QString::fromStdString(Case.Name)).arg(Count));
-  return ManyFiguresDocument(Path, KindsLabelWidth, KindsLabelHeight, Count, [&](TestDocumentWindow& Window) {
-    std::shared_ptr<TFigure> F(FindFigureClass(Case.Code)->Create(&Window.Ctx));
-    auto Size = std::make_shared<std::pair<double, double>>();
-    DressFigure(*F, Size->first, Size->second);
-    return [&Window, F, Size, Count](int i) {
-      // A picture of its own for each picture.
-      if (dynamic_cast<TBild32*>(F.get()))
-        DressFigure(*F, Size->first, Size->second, i);
-      KindsSpread(*F, i, Count, Size->first, Size->second);
-      return FigureRecordBytes(Window, *F);
-    };
-  });
-}
+using bench::KindCases;
+using bench::KindDocument;
+using bench::TKindCase;
 
 void BM_FigureKinds(benchmark::State& State, const TKindCase& Case)
 {
@@ -122,12 +53,7 @@ void BM_FigureKinds(benchmark::State& State, const TKindCase& Case)
     Folder = Temp->path();
   }
   QDir().mkpath(Folder);
-  const int Divide = std::max(1, qEnvironmentVariableIntValue("QUIRA_BENCH_DIVIDE"));
-  int Count = 0;
-  {
-    TestDocumentWindow Window;
-    Count = std::max(1, KindCount(Case, Window) / Divide);
-  }
+  const int Count = bench::KindBenchCount(Case);
   const QString Path = KindDocument(Case, Count, Folder);
   State.counters["figures"] = Count;
   if (qEnvironmentVariableIsSet("QUIRA_BENCH_MAKE_ONLY")) {

@@ -10,6 +10,7 @@
 #include "core/VXMetaFile.h"
 #include "core/ZRTRotate90DIB.h"
 #include "document/Bild32.h"
+#include "document/ClipboardPicture.h"
 #include "document/DocumentContext.h"
 #include "document/EinzelEtikett.h"
 #include "document/EinzelEtikettHost.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -182,12 +184,12 @@ bool TEtikettFiler::CopyToClipboard()
     SetStream(nullptr);
     return S.buffer();
   };
-  auto Mime = std::make_unique<QMimeData>();
+  auto Mime = std::make_unique<TFigureMimeData>();
   Mime->setData(FigureMimeType, Records(false, PlainBytes));
   if (WithFull)
     Mime->setData(FigureFullTextMimeType, Records(true, FullBytes));
   try {
-    CopyBitmapToClipboard(*Mime);
+    CopyBitmapToClipboard(*Mime, WithFull);
   } catch (const std::exception&) {
     // The figures alone still paste here.
   }
@@ -195,11 +197,28 @@ bool TEtikettFiler::CopyToClipboard()
   return true;
 }
 
-void TEtikettFiler::CopyBitmapToClipboard(QMimeData& Mime)
+// Other programs get a picture of the figures fit for print, drawn from the
+// records (the ones with every letter) only when one asks for it: drawn
+// here at once, a copy of 200,000 WordArts took two minutes.
+void TEtikettFiler::CopyBitmapToClipboard(TFigureMimeData& Mime, bool FullText)
 {
-  platform::ImageCanvas Bitmap;
-  if (RenderSelectionToBitmap(Bitmap))
-    Mime.setImageData(Bitmap.TakeImage());
+  Mime.OfferPicture(FullText ? FigureFullTextMimeType : FigureMimeType, FullText,
+                    SelectionPaintOrder(*Design()));
+}
+
+// The selected figures' places in the selection, in drawing order.
+std::vector<int> TEtikettFiler::SelectionPaintOrder(const TEinzelEtikett& D)
+{
+  std::unordered_map<const TFigure*, int> Place;
+  Place.reserve(size_t(D.GetSelectedCount()));
+  for (int i = 0; i < D.GetSelectedCount(); ++i)
+    Place.emplace(D.GetSelected(i), i);
+  std::vector<int> Order;
+  Order.reserve(Place.size());
+  for (int i = 0; i < D.GetFigureCount(); ++i)
+    if (const auto P = Place.find(D.GetFigure(i)); P != Place.end())
+      Order.push_back(P->second);
+  return Order;
 }
 
 // --- paste ------------------------------------------------------------------

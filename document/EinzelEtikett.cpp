@@ -12,6 +12,8 @@
 #include "platform/Services.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -138,14 +140,20 @@ void TEinzelEtikett::DeselectAll()
   DoChange();
 }
 
+// Every figure joins as SelectFigure adds one, and the window hears of the
+// change once: told of each, a label of 200,000 figures took seconds.
 void TEinzelEtikett::SelectAll()
 {
   FHost->SelectArrowTool();
   DeselectAll();
-  for (int i = 0; i < FigureList.Count(); ++i)
-    SelectFigure(i);
+  for (TFigure* f : FigureList) {
+    Selection.Add(f);
+    IncKindCount(f);
+  }
+  // Flags and trackers as SelectFigure and then ShowTrackers set them.
   ShowTrackers(true);
   RefreshCommands();
+  DoChange();
 }
 
 void TEinzelEtikett::SelectInRect(TRect Rect)
@@ -154,18 +162,50 @@ void TEinzelEtikett::SelectInRect(TRect Rect)
     std::swap(Rect.Left, Rect.Right);
   if (Rect.Top > Rect.Bottom)
     std::swap(Rect.Top, Rect.Bottom);
-  for (int i = 0; i < FigureList.Count(); ++i) {
-    TFigure* f = FigureList[i];
+  // Each figure the band holds is toggled: the selected ones leave the
+  // selection, the others join it after the rest, in drawing order. By
+  // membership rather than the figure's flag, which is clear while the
+  // trackers are hidden: a figure must never enter the selection twice.
+  // All at once, the window told once: toggled one by one, each a search of
+  // the selection and a message to the window, a band around 200,000
+  // figures took minutes.
+  std::unordered_set<const TFigure*> InSelection(Selection.begin(), Selection.end());
+  std::unordered_set<const TFigure*> Leaving;
+  std::vector<TFigure*> Joining;
+  for (TFigure* f : FigureList) {
     TRect r;
     f->GetBoundsRect(r);
     if (r.Left < Rect.Left || r.Top < Rect.Top || r.Right > Rect.Right || r.Bottom > Rect.Bottom)
       continue;
-    // By membership rather than the figure's flag, which is clear while the
-    // trackers are hidden: a figure must never enter the selection twice.
-    if (IsSelected(f))
-      ToggleFigure(i);
+    if (InSelection.count(f) > 0)
+      Leaving.insert(f);
     else
-      SelectFigure(i);
+      Joining.push_back(f);
+  }
+  if (!Leaving.empty() || !Joining.empty()) {
+    TRect Area;
+    if (!Leaving.empty()) {
+      TFigureList Kept;
+      for (TFigure* f : Selection) {
+        if (Leaving.count(f) == 0) {
+          Kept.Add(f);
+          continue;
+        }
+        Area = UnionOfRects(Area, f->ShowTrackerQuietly(false));
+        DecKindCount(f);
+      }
+      Selection.Assign(Kept);
+    }
+    for (TFigure* f : Joining) {
+      Selection.Add(f);
+      f->SetSelected(true);
+      IncKindCount(f);
+    }
+    if (!Area.IsEmpty() && Child)
+      Child->InvalidateDeviceRect(Area);
+    if (Selection.Count() == 0)
+      ShowTrackers(false);
+    DoChange();
   }
   RefreshCommands();
 }
@@ -268,12 +308,14 @@ void TEinzelEtikett::ShowTrackers(bool Show)
   if (!Show && !TrackersShown)
     return;
   TrackersShown = Show;
-  for (TFigure* f : Selection) {
-    if (Show)
-      f->Select();
-    else
-      f->Deselect();
-  }
+  // The handles that appear or go are marked for repainting as one
+  // rectangle: the window system keeps every rectangle marked apart, and
+  // the nine handles of each of 200,000 figures took seconds to mark.
+  TRect Area;
+  for (TFigure* f : Selection)
+    Area = UnionOfRects(Area, f->ShowTrackerQuietly(Show));
+  if (!Area.IsEmpty() && Child)
+    Child->InvalidateDeviceRect(Area);
 }
 
 bool TEinzelEtikett::TrackerHitTest(int X, int Y)

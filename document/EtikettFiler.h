@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TDocumentContext;
 class TFigure;
+class TFigureMimeData;
 class TEinzelEtikett;
 class TDocumentWindow;
 class TExportCanvas;
@@ -23,7 +25,7 @@ class QMimeData;
 namespace platform {
 class FilePieces;
 class ImageCanvas;
-}
+} // namespace platform
 
 // Tags ahead of every typed value of a document record.
 enum TFilerTag : uint8_t {
@@ -294,12 +296,18 @@ public:
   // Clipboard (Clipboard.cpp), on CurrentDesign or else the window's active
   // design. Copy puts the selected figures (records in selection order, one
   // 0 byte) under FigureMimeType, the same records with full texts under
-  // FigureFullTextMimeType and a bitmap of them on the clipboard. False,
-  // the clipboard as it was, when nothing is selected or the records pass
-  // what a document may hold (DocumentLimit, "IDS_COPYTOOLARGE"): they are
-  // counted before they are made.
+  // FigureFullTextMimeType and, for other programs, a picture of them drawn
+  // from the records when first asked for (ClipboardPicture.h) on the
+  // clipboard. False, the clipboard as it was, when nothing is selected or
+  // the records pass what a document may hold (DocumentLimit,
+  // "IDS_COPYTOOLARGE"): they are counted before they are made.
   bool CopyToClipboard();
-  void CopyBitmapToClipboard(QMimeData& Mime);
+  // Offers Mime's picture for other programs, drawn from the records under
+  // FigureFullTextMimeType when FullText, else FigureMimeType.
+  void CopyBitmapToClipboard(TFigureMimeData& Mime, bool FullText);
+  // The indexes into D's selection of its selected figures, in drawing
+  // order (bottom first).
+  static std::vector<int> SelectionPaintOrder(const TEinzelEtikett& D);
   // Figures, else a metafile, else a picture; true when something was
   // pasted. The hourglass is shown meanwhile. Nothing is pasted that would
   // make the document more than it may hold (DocumentLimit): the user is

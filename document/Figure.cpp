@@ -139,6 +139,19 @@ void TFigure::Deselect()
   Tracker().SetVisible(false);
 }
 
+TRect TFigure::ShowTrackerQuietly(bool Show)
+{
+  Selected = Show;
+  if (Show)
+    UpdateTracker();
+  TCustomTracker& T = Tracker();
+  if (T.Visible() == Show)
+    return TRect();
+  const TRect Was = T.HandleBounds();
+  T.SetVisibleQuietly(Show);
+  return Show ? T.HandleBounds() : Was;
+}
+
 void TFigure::PaintTracker()
 {
   if (Selected)

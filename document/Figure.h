@@ -163,6 +163,10 @@ public:
   virtual void SetSelected(bool Value);
   virtual void Select();
   virtual void Deselect();
+  // Select or Deselect, the area of the handles that appear or go given
+  // back instead of marked for repainting (empty when they stay as they
+  // were): the design marks that of many figures at once.
+  TRect ShowTrackerQuietly(bool Show);
   virtual void PaintTracker();
   virtual void Refresh() { Invalidate(); }
 

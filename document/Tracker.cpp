@@ -8,6 +8,15 @@ void TCustomTracker::SetVisible(bool Value)
   VisibilityChanged();
 }
 
+void TCustomTracker::SetVisibleQuietly(bool Value)
+{
+  if (Value == FVisible)
+    return;
+  FVisible = Value;
+  if (Value)
+    UpdateHandles();
+}
+
 bool TCustomTracker::TrackMouse(int X, int Y)
 {
   if (Tracking())

@@ -67,6 +67,13 @@ public:
   // Shows (handles recomputed and invalidated) or hides when the value
   // changes.
   void SetVisible(bool Value);
+  // The same without marking the handles for repainting: the caller marks
+  // the area of many trackers at once (HandleBounds), as one rectangle
+  // instead of one per handle.
+  void SetVisibleQuietly(bool Value);
+  // Device bounds of the handles where they were last placed; empty for
+  // trackers that draw none.
+  virtual TRect HandleBounds() const { return TRect(); }
   // Hit test; on a handle the drag starts and the answer is true.
   virtual bool TrackMouse(int X, int Y);
   // Cursor id of the handle under the point: 210 adjust handles and line

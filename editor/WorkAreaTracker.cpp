@@ -154,6 +154,19 @@ void TWorkAreaRectTracker::InvalidateHandles()
     inv(FPts[size_t(AdjustBase + i)]);
 }
 
+// What InvalidateHandles marks, as one rectangle.
+TRect TWorkAreaRectTracker::HandleBounds() const
+{
+  TRect b;
+  auto add = [&](const TPoint& P) { b = Union(b, TRect(P.X - 5, P.Y - 5, P.X + 5, P.Y + 5)); };
+  for (int i = 0; i < 9; ++i)
+    add(FPts[size_t(TurnedBase + i)]);
+  const int n = std::clamp(int(AdjustHandles.HandleCount), 0, MaxHotTrackHandles);
+  for (int i = 0; i < n; ++i)
+    add(FPts[size_t(AdjustBase + i)]);
+  return b;
+}
+
 void TWorkAreaRectTracker::Show()
 {
   UpdateHandles();
@@ -521,6 +534,14 @@ void TWorkAreaLineTracker::InvalidateHandles()
 {
   for (const TPoint& p : FEnds)
     FSite.InvalidateTrackerRect(TRect(p.X - 5, p.Y - 5, p.X + 5, p.Y + 5));
+}
+
+TRect TWorkAreaLineTracker::HandleBounds() const
+{
+  TRect b;
+  for (const TPoint& p : FEnds)
+    b = Union(b, TRect(p.X - 5, p.Y - 5, p.X + 5, p.Y + 5));
+  return b;
 }
 
 void TWorkAreaLineTracker::Show()

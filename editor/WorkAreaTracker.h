@@ -59,6 +59,7 @@ public:
 
   void UpdateHandles() override;
   void InvalidateHandles() override;
+  TRect HandleBounds() const override;
   void PaintHandles() override;
   void PaintDragFeedback() override;
   int GetHandleCursor(int X, int Y) override;
@@ -115,6 +116,7 @@ public:
 
   void UpdateHandles() override;
   void InvalidateHandles() override;
+  TRect HandleBounds() const override;
   void PaintHandles() override;
   void PaintDragFeedback() override;
   int GetHandleCursor(int X, int Y) override;

@@ -15,6 +15,7 @@
 #include "core/ZRTRotate90DIB.h"
 #include "document/Bild32.h"
 #include "document/Clipboard.h"
+#include "document/ClipboardPicture.h"
 #include "document/EtikettFiler.h"
 #include "document/ExportCanvas.h"
 #include "document/FigureGroup.h"
@@ -235,8 +236,8 @@ TEST_F(ClipboardTest, AnImageOfTheClipboardBeyondTheBoundsIsRefusedWithItsSize)
      FormatLangText(QStringLiteral("IDS_PASTEPICTUREPIXELS"),
                     {QStringLiteral("10.000"), QStringLiteral("7.000"), QStringLiteral("67.108.864")})},
     {"no room in the document", Photo,
-     FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"),
-                    {FileSizeText(platform::DibBytes(1000, 1000, 24)), FileSizeText(0), FileSizeText(2'000'000)})},
+     FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"), {FileSizeText(platform::DibBytes(1000, 1000, 24)),
+                                                            FileSizeText(0), FileSizeText(2'000'000)})},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.What);
@@ -415,8 +416,8 @@ TEST_F(ClipboardTest, PastedPicturesCountAgainstTheDocumentsBudget)
   // What the picture needs, what the others hold, the bound.
   EXPECT_EQ(Fakes.Messages->Shown[0].Text,
             FormatLangText(QStringLiteral("IDS_PICTURETOOLARGE"),
-                           {FileSizeText(platform::DibBytes(200, 100, 24)), FileSizeText(Budget.Limit() - Room),
-                            FileSizeText(Budget.Limit())}));
+                           {FileSizeText(platform::DibBytes(200, 100, 24)),
+                            FileSizeText(Budget.Limit() - Room), FileSizeText(Budget.Limit())}));
   Spent.reset();
   Fakes.Messages->Shown.clear();
   Design.PasteFromClipboard();
@@ -650,9 +651,10 @@ TEST_F(ClipboardTest, RecordsBeyondWhatADocumentHoldsAreRefusedForTheirSize)
 
   LoweredDocumentLimit Limit(qint64(1) << 20);
   EXPECT_FALSE(Design.CopyToClipboard());
-  EXPECT_EQ(Fakes.Messages->Texts(),
-            QStringList{QStringLiteral("Die Auswahl wird nicht kopiert: Mit 2,1\u00a0MB ist sie größer, als ein "
-                                       "Dokument aufnehmen kann (1,0\u00a0MB).")});
+  EXPECT_EQ(
+    Fakes.Messages->Texts(),
+    QStringList{QStringLiteral("Die Auswahl wird nicht kopiert: Mit 2,1\u00a0MB ist sie größer, als ein "
+                               "Dokument aufnehmen kann (1,0\u00a0MB).")});
   EXPECT_FALSE(Clip().mimeData()->hasFormat(FigureMimeType));
   EXPECT_EQ(Clip().mimeData()->data(QStringLiteral("text/plain")), QByteArray("before"));
 
@@ -1098,9 +1100,10 @@ TEST_F(ExportTest, ExportedMetafileLooksLikeTheBitmap)
   EXPECT_LT(Differing(G.scaled(Bitmap.size()), nullptr, 2), Area / 50);
 }
 
-// A figure far larger than any bitmap still copies: the figures go without
-// the picture.
-TEST_F(ExportTest, HugeFigureCopiesWithoutPicture)
+// A figure far larger than any bitmap still copies, and other programs get
+// a picture of it within the picture's bound: at the resolution that fits,
+// a kilometre across in fewer pixels than the side a picture may have.
+TEST_F(ExportTest, HugeFigureCopiesWithAPictureWithinTheBound)
 {
   // As wide as a document may hold a figure: 1 km.
   AddFilled(0, 0, TEtikettFiler::MaxGeometry, 10, clRed);
@@ -1108,7 +1111,17 @@ TEST_F(ExportTest, HugeFigureCopiesWithoutPicture)
   Design.CopyToClipboard();
   const QMimeData* M = Clip().mimeData();
   EXPECT_TRUE(M->hasFormat(FigureMimeType));
-  EXPECT_FALSE(M->hasImage());
+  const QImage Picture = qvariant_cast<QImage>(M->imageData());
+  ASSERT_FALSE(Picture.isNull());
+  EXPECT_LE(qint64(Picture.width()) * Picture.height(), ClipboardPictureMaxPixels);
+  EXPECT_LE(Picture.width(), 30000);
+  EXPECT_GT(Picture.width(), 25000);
+  // Its resolution is the one it was drawn at (in whole dots a metre).
+  EXPECT_NEAR(Picture.dotsPerMeterX(), Picture.width() / (TEtikettFiler::MaxGeometry / 1000), 1);
+  int Red = 0;
+  for (int y = 0; y < Picture.height(); ++y)
+    Red += Picture.pixelColor(Picture.width() / 2, y) == QColor(Qt::red);
+  EXPECT_GT(Red, 0);
   TEtikettFiler F(&Ctx);
   EXPECT_NEAR(PlaceableSize(*F.RenderSelectionToMetafile()).height(), 10 / 25.4 * 96 + 1, 3);
   EXPECT_TRUE(Fakes.Messages->Shown.isEmpty());

@@ -181,6 +181,40 @@ TEST_F(DesignTest, RubberBandWithHiddenTrackersNeverSelectsTwice)
   EXPECT_EQ(SelectedIds(), std::vector<int>{1});
 }
 
+// A band toggles the figures it holds as one change: the selected ones
+// leave with their handles hidden, the others join after the rest in
+// drawing order, and the window hears of it once, not once for each.
+TEST_F(DesignTest, RubberBandTogglesItsFiguresAsOneChange)
+{
+  AddBoxes(7);
+  Select({4, 0, 2});
+  int Changes = 0;
+  Design.OnChange = [&](TEinzelEtikett*) { ++Changes; };
+  // Boxes 1 to 5 (from 25 to 115 mm across).
+  Design.SelectInRect(TRect(Ctx.Scaler.XToDevice(14), Ctx.Scaler.YToDevice(10), Ctx.Scaler.XToDevice(116),
+                            Ctx.Scaler.YToDevice(30)));
+  EXPECT_EQ(SelectedIds(), (std::vector<int>{0, 1, 3, 5}));
+  EXPECT_EQ(Changes, 1);
+  EXPECT_EQ(Design.SelectedKindCount[fkRechteck], 4);
+  for (int Left : {2, 4}) {
+    EXPECT_FALSE(Design.GetFigure(Left)->Selected) << Left;
+    EXPECT_FALSE(Design.GetFigure(Left)->Tracker().Visible()) << Left;
+  }
+  EXPECT_TRUE(Design.GetFigure(0)->Tracker().Visible());
+  Design.ShowTrackers(true);
+  for (int In : {0, 1, 3, 5})
+    EXPECT_TRUE(Design.GetFigure(In)->Tracker().Visible()) << In;
+
+  // A band around the only figure selected leaves nothing selected.
+  Select({6});
+  Changes = 0;
+  Design.SelectInRect(Bounds(Design.GetFigure(6)));
+  EXPECT_EQ(Design.GetSelectedCount(), 0);
+  EXPECT_EQ(Design.SelectedKindCount[fkRechteck], 0);
+  EXPECT_FALSE(Design.GetFigure(6)->Tracker().Visible());
+  EXPECT_EQ(Changes, 1);
+}
+
 TEST_F(DesignTest, HitTestsPreferTopAndNewest)
 {
   AddBoxes(2);
@@ -241,6 +275,30 @@ TEST_F(DesignTest, SelectAllUsesTheSelectTool)
   EXPECT_EQ(Host.ArrowTool, 1);
   EXPECT_TRUE(Design.TrackersShown);
   EXPECT_GT(Host.Refreshes, 0);
+}
+
+// Select all on a label of many figures tells the window of the change
+// once, not once for each figure (which took seconds for 200,000), and
+// leaves every figure selected, counted and showing its handles.
+TEST_F(DesignTest, SelectAllTellsTheWindowOnce)
+{
+  AddBoxes(50);
+  int Changes = 0;
+  Design.OnChange = [&](TEinzelEtikett*) { ++Changes; };
+  Host.Refreshes = 0;
+  Design.SelectAll();
+  EXPECT_LE(Changes, 2);
+  EXPECT_LE(Host.Refreshes, 2);
+  ASSERT_EQ(Design.GetSelectedCount(), 50);
+  EXPECT_EQ(Design.SelectedKindCount[fkRechteck], 50);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(Design.GetSelected(i), Design.GetFigure(i));
+    EXPECT_TRUE(Design.GetFigure(i)->Selected);
+    EXPECT_TRUE(Design.GetFigure(i)->Tracker().Visible());
+  }
+  Design.DeselectAll();
+  for (int i = 0; i < 50; ++i)
+    EXPECT_FALSE(Design.GetFigure(i)->Tracker().Visible());
 }
 
 TEST_F(DesignTest, ChangeEventAndModifiedFlag)

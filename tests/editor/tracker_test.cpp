@@ -10,7 +10,9 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace editor_tracker_test_cases {
@@ -369,6 +371,68 @@ TEST(LineTrackerTest, EndPointsAreDiamondsAndTheirDragSnaps)
   t.SetLine(got);
   t.PaintHandles();
   EXPECT_EQ(site.Scaler.Bitmap->Image().pixelColor(208, 112), QColor(0, 0xFF, 0));
+}
+
+// Select all marks the handles of many trackers for repainting as one
+// rectangle: each tracker's HandleBounds is what it marks itself when it
+// shows or hides, and showing quietly marks nothing.
+TEST(TrackerHandleBoundsTest, AreWhatShowingAndHidingMark)
+{
+  THotTrackData Adjust;
+  Adjust.HandleCount = 1;
+  // Out beyond the frame's handles, as a shape's may stand.
+  Adjust.Handles[0] = {hkCartesian, {0, 0, 0}, 1.5f, -2, 2, 0.25f, 0, 0.5f};
+  struct Case
+  {
+    const char* Name;
+    float Angle;
+    bool WithAdjust;
+    bool Line;
+  } Cases[] = {
+    {"upright", 0, false, false},
+    {"turned", 30, false, false},
+    {"with an adjust handle", 0, true, false},
+    {"line", 0, false, true},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    FakeSite Site;
+    std::unique_ptr<TCustomTracker> T;
+    if (C.Line) {
+      auto L = std::make_unique<TWorkAreaLineTracker>(Site);
+      TTrackerLine Line;
+      Line.X1 = 10;
+      Line.Y1 = 70;
+      Line.X2 = 50;
+      Line.Y2 = 30;
+      L->SetLine(Line);
+      T = std::move(L);
+    } else {
+      auto R = std::make_unique<TWorkAreaRectTracker>(Site);
+      R->SetRect(Geometry(50, 50, 40, 20, C.Angle));
+      if (C.WithAdjust)
+        R->AdjustHandles = Adjust;
+      T = std::move(R);
+    }
+    T->SetVisibleQuietly(true);
+    EXPECT_TRUE(T->Visible());
+    EXPECT_TRUE(Site.Invalidated.empty());
+    const TRect Bounds = T->HandleBounds();
+    ASSERT_FALSE(Bounds.IsEmpty());
+    T->SetVisible(false);
+    ASSERT_FALSE(Site.Invalidated.empty());
+    TRect Marked = Site.Invalidated.front();
+    for (const TRect& R : Site.Invalidated)
+      Marked = TRect(std::min(Marked.Left, R.Left), std::min(Marked.Top, R.Top),
+                     std::max(Marked.Right, R.Right), std::max(Marked.Bottom, R.Bottom));
+    EXPECT_EQ(Marked, Bounds);
+    Site.Invalidated.clear();
+    T->SetVisible(true);
+    EXPECT_FALSE(Site.Invalidated.empty());
+    for (const TRect& R : Site.Invalidated)
+      EXPECT_TRUE(R.Left >= Bounds.Left && R.Top >= Bounds.Top && R.Right <= Bounds.Right &&
+                  R.Bottom <= Bounds.Bottom);
+  }
 }
 
 TEST(RotationStepTest, StepsGrowFinerWithDistance)
