@@ -118,6 +118,9 @@ for r in range(4):
     ws.write(r + 1, 0, r + 1)
     if mode == 'texts' and now:
         ws.write(r + 1, 1, str(mengen[r]))
+    elif mode == 'elapsed' and now and r == 2:
+        # One cell of the amounts becomes a duration: 1.5 days show "36".
+        ws.write(r + 1, 1, 1.5, xlwt.easyxf(num_format_str='[h]'))
     else:
         ws.write(r + 1, 1, mengen[r])
     serial = (tage[r] - datetime.date(1899, 12, 30)).days
@@ -258,6 +261,22 @@ std::vector<TKindScenario> KindScenarios()
        {"preis", "enthält", "2,6", "2.6", {1, 3}, {1, 3}, true},
        {"preis", "beginnt mit", "12,", "12.", {2}, {2}, true},
        {"preis", "enthält nicht", "2,6", "2.6", {2, 4}, {2, 4}, true},
+     }},
+    {"a workbook column of amounts where one cell became a duration",
+     dskExcel97,
+     "werte.xls",
+     "Werte$",
+     KindChangeBook("elapsed"),
+     {
+       // The 100 now shows "36": each cell compares at what its own label
+       // shows, the others as the amounts they are.
+       {"menge", "gleich", "42", "", Numbers42, Numbers42},
+       {"menge", "gleich", "36", "", {}, {3}},
+       {"menge", "größer", "8", "", Above8, Above8},
+       {"menge", "größer", "40", "", From42, {1}},
+       {"menge", "kleiner", "8", "", Below8, Below8},
+       {"menge", "kleiner gleich", "8,5", "8.5", UpTo85, UpTo85},
+       {"menge", "ist leer", "", "", EmptyOnly, EmptyOnly},
      }},
   };
 }
@@ -439,6 +458,7 @@ TEST_F(FilterKindChanges, TheColumnsChangedKindAsTheirLabelsShow)
     {3, "menge", TFilterKind::fkNumber, TFilterKind::fkText, 3, "8.5"},
     {4, "tag", TFilterKind::fkNumber, TFilterKind::fkDate, 0, "03.04.2024"},
     {5, "tag", TFilterKind::fkDate, TFilterKind::fkNumber, 0, "45385"},
+    {7, "menge", TFilterKind::fkNumber, TFilterKind::fkNumber, 2, "36"},
   };
   for (const auto& Ch : Changes) {
     const TKindScenario& S = Scenarios[Ch.Scenario];
