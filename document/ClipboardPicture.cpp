@@ -4,7 +4,7 @@
 #include "core/Exception.h"
 #include "core/Numerics.h"
 #include "core/ScaleCanvas.h"
-#include "document/DocumentContext.h"
+#include "document/DrawOnlyContext.h"
 #include "document/EtikettFiler.h"
 #include "document/ExportCanvas.h"
 #include "document/Figure.h"
@@ -20,32 +20,6 @@
 #include <optional>
 
 namespace {
-
-// What the figures drawn for another program ask of a document window: the
-// picture's canvas and nothing else. They are not the document's figures,
-// so their pictures count against a budget of their own.
-class TClipboardPictureContext : public TDocumentContext
-{
-public:
-  explicit TClipboardPictureContext(TScaleCanvas& Canvas) : FCanvas(Canvas) {}
-  TScaleCanvas& GetScaler() override { return FCanvas; }
-  double SnapToGridX(double X) override { return X; }
-  double SnapToGridY(double Y) override { return Y; }
-  void InvalidateDeviceRect(const TRect&) override {}
-  TEinzelEtikett* ActiveDesign() override { return nullptr; }
-  void SaveUndoProperty(const QString&) override {}
-  void SetModified(bool) override {}
-  TRect PaintRect() override { return TRect(-2000000, -2000000, 2000000, 2000000); }
-  bool ClipRingVisible() override { return false; }
-  bool ClipRingOn() override { return false; }
-  const std::vector<platform::Region>& ClipRegions() override { return FNone; }
-  std::unique_ptr<TRectTracker> CreateRectTracker() override { return std::make_unique<TRectTracker>(); }
-  std::unique_ptr<TLineTracker> CreateLineTracker() override { return std::make_unique<TLineTracker>(); }
-
-private:
-  TScaleCanvas& FCanvas;
-  std::vector<platform::Region> FNone;
-};
 
 // The window system draws no side longer than this.
 constexpr qint64 ClipboardPictureMaxSide = 30000;
@@ -113,7 +87,8 @@ QImage DrawClipboardRecords(const QByteArray& Records, bool FullText, const std:
   platform::ImageCanvas Bitmap;
   TExportBMPCanvas Export(Bitmap);
   TScaleCanvas& S = *Export.Canvas;
-  TClipboardPictureContext Context(S);
+  // The copied figures are read and drawn outside any document window.
+  TDrawOnlyContext Context(S);
   // The figures' box as the screen's export measures it, at the wanted
   // resolution: a zoom over the screen's.
   const double ScreenDpi = double(S.PixelsPerMMY) * 25.4;

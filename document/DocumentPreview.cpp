@@ -9,8 +9,8 @@
 #include "core/ScaleCanvas.h"
 #include "core/ZRTRotate90DIB.h"
 #include "document/Bild32.h"
-#include "document/DocumentContext.h"
 #include "document/DocumentFile.h"
+#include "document/DrawOnlyContext.h"
 #include "document/Etikett.h"
 #include "document/Figure.h"
 #include "document/FigureGroup.h"
@@ -64,30 +64,15 @@ TThumbCache& ProgramThumbCache()
 // figures. Its picture budget is spent from the start, so the picture
 // figures read keep their files undecoded: the reader decodes each at the
 // size it is drawn.
-class TPreviewContext : public TDocumentContext
+class TPreviewContext : public TDrawOnlyContext
 {
 public:
   explicit TPreviewContext(TScaleCanvas& Canvas)
-    : FCanvas(Canvas), FSpent(PictureBudget(), PictureBudget()->Limit())
+    : TDrawOnlyContext(Canvas), FSpent(PictureBudget(), PictureBudget()->Limit())
   {}
-  TScaleCanvas& GetScaler() override { return FCanvas; }
-  double SnapToGridX(double X) override { return X; }
-  double SnapToGridY(double Y) override { return Y; }
-  void InvalidateDeviceRect(const TRect&) override {}
-  TEinzelEtikett* ActiveDesign() override { return nullptr; }
-  void SaveUndoProperty(const QString&) override {}
-  void SetModified(bool) override {}
-  TRect PaintRect() override { return TRect(-2000000, -2000000, 2000000, 2000000); }
-  bool ClipRingVisible() override { return false; }
-  bool ClipRingOn() override { return false; }
-  const std::vector<platform::Region>& ClipRegions() override { return FNone; }
-  std::unique_ptr<TRectTracker> CreateRectTracker() override { return std::make_unique<TRectTracker>(); }
-  std::unique_ptr<TLineTracker> CreateLineTracker() override { return std::make_unique<TLineTracker>(); }
 
 private:
-  TScaleCanvas& FCanvas;
   TPictureCharge FSpent;
-  std::vector<platform::Region> FNone;
 };
 
 // Labels beyond this side (mm) are no label stock.
